@@ -4,6 +4,9 @@
 #include "async/FakeScheduler.h"
 #include "http/LoopbackHttpServer.h"
 
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTest>
 
 using namespace vima;
@@ -11,6 +14,44 @@ using namespace vima;
 Q_DECLARE_METATYPE(vima::HttpRoute)
 
 using Readiness = OllamaReachability::Readiness;
+
+Q_DECLARE_METATYPE(Readiness)
+
+namespace {
+
+// A TLS server on loopback with a certificate it signed itself, which no one trusts.
+class SelfSignedServer {
+public:
+    SelfSignedServer()
+    {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(R"(-----BEGIN CERTIFICATE-----
+MIIBfjCCASWgAwIBAgIUCsTRbNWvw2YMISWYNx3zGRZVGDUwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwODEzMjMyNloYDzIxMjYxMTE0
+MTMyMzI2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAS8luGP8Q0gaBrW+ey974RyWy7glxBUGiwXPtLFq9f+56R8lJsZxfJU
+v38c+OPJyPvqYzhrdHKw9zrxa1i45+9to1MwUTAdBgNVHQ4EFgQUw9ECudMZOKFI
+jstA7uak0B1ZMdswHwYDVR0jBBgwFoAUw9ECudMZOKFIjstA7uak0B1ZMdswDwYD
+VR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNHADBEAiBHlpqDdG/Zt9z/Z6JhpNrc
+Sn7wFbWL/UyQo0gsQOd1LAIgLsUClF2FL+aVglsJrEGJgXfN5OEkr4RYOQSk5l1D
+h+4=
+-----END CERTIFICATE-----)"));
+        tls.setPrivateKey(QSslKey(R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg/bDA+Z4OwLSaMP2u
+uV4t+BfOpezjNWtXfBq3bma+aWihRANCAAS8luGP8Q0gaBrW+ey974RyWy7glxBU
+GiwXPtLFq9f+56R8lJsZxfJUv38c+OPJyPvqYzhrdHKw9zrxa1i45+9t
+-----END PRIVATE KEY-----)",
+                                  QSsl::Ec));
+        server_.setSslConfiguration(tls);
+        server_.listen(QHostAddress::LocalHost);
+    }
+    quint16 port() const { return server_.serverPort(); }
+
+private:
+    QSslServer server_;
+};
+
+} // namespace
 
 class TestOllamaReachability : public QObject {
     Q_OBJECT
@@ -92,6 +133,76 @@ private Q_SLOTS:
                      : LLMProviderStatus::unavailable(
                            "Ollama is running, but the model “b” isn't pulled yet. Get the model: ollama pull b");
         QCOMPARE(statusAt(base), expected);
+    }
+
+    // What the status and a completion say of an address: never its user
+    // name or password, which still go with the requests; an address Tavelon
+    // doesn't fetch, and a certificate it refuses, by name.
+    void statusAndCompletionNameWhatStandsInTheWay_data()
+    {
+        QTest::addColumn<QString>("address"); // %1 this server, %2 where nothing listens, %3 a self-signed TLS server
+        QTest::addColumn<Readiness>("found");
+        QTest::addColumn<QString>("status");     // how the status begins; empty: ready
+        QTest::addColumn<QString>("completion"); // how its failure begins; empty: it answers
+        const QString couldNot = QStringLiteral("Couldn't reach http://%2. Is Ollama running? (");
+        QTest::newRow("password, no server") << "http://admin:hunter2@%2" << Readiness::noServer
+                                             << "No server at http://%2. Start Ollama and try again." << couldNot;
+        QTest::newRow("password, running") << "http://admin:hunter2@%1" << Readiness::ready << "" << "";
+        const auto refusedScheme = [](const char *address, const QString &shown) {
+            const QString why = "Ollama's address must start with http:// or https://, not “" + shown + "”.";
+            QTest::newRow(address) << address << Readiness::notHttp << why << why;
+        };
+        refusedScheme("ftp://admin:hunter2@%1", "ftp://%1");
+        refusedScheme("file:///run/ollama", "file:///run/ollama");
+        refusedScheme("dict://%1", "dict://%1");
+        refusedScheme("gopher://%1", "gopher://%1");
+        refusedScheme("smb://%1", "smb://%1");
+        refusedScheme("unix:///run/ollama.sock", "unix:///run/ollama.sock");
+        const QString refused = QStringLiteral("The certificate of https://%3 was refused: ");
+        QTest::newRow("refused certificate") << "https://admin:hunter2@%3" << Readiness::certificateRefused << refused
+                                             << refused;
+    }
+
+    void statusAndCompletionNameWhatStandsInTheWay()
+    {
+        QFETCH(QString, address);
+        QFETCH(Readiness, found);
+        QFETCH(QString, status);
+        QFETCH(QString, completion);
+        server_.setRoute("/api/tags", HttpRoute::reply(200, R"({"models":[{"name":"b"}]})"));
+        server_.setRoute("/api/chat", HttpRoute::reply(200, R"({"message":{"content":"hi"}})"));
+        const SelfSignedServer tls;
+        const auto authority = [](quint16 port) { return QStringLiteral("127.0.0.1:%1").arg(port); };
+        const QString closed = authority(LoopbackHttpServer::closedPort());
+        const auto filled = [&](QString text) {
+            return text.replace("%1", authority(server_.port())).replace("%2", closed).replace("%3", authority(tls.port()));
+        };
+        const auto begins = [&](const QString &text, const QString &start) {
+            const QString wanted = filled(start);
+            return text.left(wanted.size()) == wanted;
+        };
+        const QUrl base(filled(address));
+        const qsizetype asked = server_.requests().size();
+
+        probe(base);
+        QCOMPARE(readiness(base), found);
+        const LLMProviderStatus shown = statusAt(base);
+        QVERIFY2(begins(shown.text, status), qPrintable(shown.text));
+        QCOMPARE(shown.isReady(), status.isEmpty());
+        const OllamaProvider provider(*reachability_, scheduler_);
+        const LLMRequest request{QStringLiteral("s"), QStringLiteral("u"), QStringLiteral("b"), 16, 10};
+        const auto running = start(provider.complete(request, {std::nullopt, base}, {}));
+        QVERIFY(running.wait());
+        const QString failure = running->error ? running->error->text() : QString();
+        QVERIFY2(begins(failure, completion), qPrintable(failure));
+        QCOMPARE(failure.isEmpty(), completion.isEmpty());
+        QCOMPARE(readiness(base), found);
+        QVERIFY(!(shown.text + failure).contains(QLatin1String("hunter2")));
+
+        const QList<HttpRecordedRequest> requests = server_.requests().mid(asked);
+        QCOMPARE(requests.size(), found == Readiness::ready ? 2 : 0);
+        for (const HttpRecordedRequest &sent : requests)
+            QCOMPARE(sent.header("authorization"), "Basic " + QByteArray("admin:hunter2").toBase64());
     }
 
     void aHangingServerIsGivenUpAfterOneAndAHalfSeconds()
