@@ -14,9 +14,10 @@ OllamaProvider::OllamaProvider(OllamaReachability &reachability, Scheduler &sche
 {
 }
 
-QUrl OllamaProvider::base(const LLMCredentials &credentials)
+QString OllamaProvider::base(const LLMCredentials &credentials)
 {
-    return credentials.baseURL.value_or(OllamaReachability::defaultURL());
+    const QString written = credentials.baseURL.value_or(QString());
+    return written.isEmpty() ? OllamaReachability::defaultURL() : written;
 }
 
 QString OllamaProvider::notPulled(const QString &model)
@@ -24,15 +25,44 @@ QString OllamaProvider::notPulled(const QString &model)
     return QStringLiteral("Ollama is running, but the model “") + model + QStringLiteral("” isn't pulled yet.");
 }
 
-QString OllamaProvider::notHttp(const QUrl &base)
+QString OllamaProvider::unreadable(const QString &base)
+{
+    return QStringLiteral("Tavelon can't read the Ollama address “") + shownAddress(base) + QStringLiteral("”.");
+}
+
+QString OllamaProvider::addressStep()
+{
+    return QStringLiteral("Write it as http://host:port in Settings → AI, Local server, with a port up to 65535 "
+                          "and any #, /, @ or blank in a user name or password written as %23, %2F, %40 or %20.");
+}
+
+QString OllamaProvider::notHttp(const QString &base)
 {
     return QStringLiteral("Ollama's address must start with http:// or https://, not “") + shownAddress(base)
            + QStringLiteral("”.");
 }
 
-QString OllamaProvider::certificateRefused(const QUrl &base, const QString &problem)
+QString OllamaProvider::certificateRefused(const QString &base, const QString &problem)
 {
     return QStringLiteral("The certificate of ") + shownAddress(base) + QStringLiteral(" was refused: ") + problem;
+}
+
+QString OllamaProvider::loginRefused(const QString &base)
+{
+    return QStringLiteral("The server at ") + shownAddress(base)
+           + QStringLiteral(" refused the user name or password (HTTP 401).");
+}
+
+QString OllamaProvider::loginStep()
+{
+    return QStringLiteral("Give the right ones in the address in Settings → AI, Local server, "
+                          "as http://name:password@host:port.");
+}
+
+QString OllamaProvider::redirectRefused(const QString &base, const QString &problem)
+{
+    return QStringLiteral("The server at ") + shownAddress(base) + QStringLiteral(" didn't give Ollama's answer. ")
+           + problem;
 }
 
 QString OllamaProvider::pullCommand(const QString &model)
@@ -47,8 +77,10 @@ QString OllamaProvider::pullStep(const QString &model)
 
 LLMProviderStatus OllamaProvider::status(const LLMCredentials &credentials, const QString &model) const
 {
-    const QUrl url = base(credentials);
+    const QString url = base(credentials);
     switch (reachability_.readiness(url, model)) {
+    case OllamaReachability::Readiness::unreadable:
+        return LLMProviderStatus::unavailable(unreadable(url) + QLatin1Char(' ') + addressStep());
     case OllamaReachability::Readiness::notHttp:
         return LLMProviderStatus::unavailable(notHttp(url));
     case OllamaReachability::Readiness::unknown:
@@ -58,7 +90,11 @@ LLMProviderStatus OllamaProvider::status(const LLMCredentials &credentials, cons
         return LLMProviderStatus::unavailable(QStringLiteral("No server at ") + shownAddress(url)
                                               + QStringLiteral(". Start Ollama and try again."));
     case OllamaReachability::Readiness::certificateRefused:
-        return LLMProviderStatus::unavailable(certificateRefused(url, reachability_.certificateProblem(url)));
+        return LLMProviderStatus::unavailable(certificateRefused(url, reachability_.problem(url)));
+    case OllamaReachability::Readiness::loginRefused:
+        return LLMProviderStatus::unavailable(loginRefused(url) + QLatin1Char(' ') + loginStep());
+    case OllamaReachability::Readiness::redirectRefused:
+        return LLMProviderStatus::unavailable(redirectRefused(url, reachability_.problem(url)));
     case OllamaReachability::Readiness::notPulled:
         return LLMProviderStatus::unavailable(notPulled(model) + QLatin1Char(' ') + pullStep(model));
     case OllamaReachability::Readiness::ready:
@@ -70,7 +106,9 @@ LLMProviderStatus OllamaProvider::status(const LLMCredentials &credentials, cons
 QCoro::Task<LLMResponse> OllamaProvider::complete(LLMRequest request, LLMCredentials credentials,
                                                   CancellationToken token) const
 {
-    const QUrl url = base(credentials);
+    const QString url = base(credentials);
+    if (!OllamaReachability::isReadable(url))
+        throw LLMError::providerUnavailable(kind(), unreadable(url) + QLatin1Char(' ') + addressStep());
     if (!OllamaReachability::speaksHttp(url))
         throw LLMError::providerUnavailable(kind(), notHttp(url));
     const HttpRequest http{OllamaReachability::appending(url, QStringLiteral("api/chat")), {}};
@@ -90,6 +128,10 @@ QCoro::Task<LLMResponse> OllamaProvider::complete(LLMRequest request, LLMCredent
                 kind(), QStringLiteral("The model “") + request.model
                             + QStringLiteral("” isn't pulled yet. Run: ") + pullCommand(request.model)
                             + QStringLiteral(". (") + error.text() + QStringLiteral(")"));
+        }
+        if (error.kind() == LLMError::Case::api && error.status() == 401) {
+            reachability_.recordUnreachable(url, error);
+            throw LLMError::providerUnavailable(kind(), loginRefused(url) + QLatin1Char(' ') + loginStep());
         }
         if (error.kind() == LLMError::Case::transport) {
             reachability_.recordUnreachable(url, error);

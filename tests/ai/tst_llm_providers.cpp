@@ -264,7 +264,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, chatPath);
         server_.setRoute(chatPath, HttpRoute::reply(200, R"({"message":{"role":"assistant","content":"local"},"done":true})"));
         const OllamaProvider provider(reachability_, scheduler_);
-        const auto running = ask(provider, LLMCredentials{std::nullopt, server_.url(basePath)});
+        const auto running = ask(provider, LLMCredentials{std::nullopt, server_.url(basePath).toString()});
         QVERIFY(running.wait());
         QCOMPARE(running->value->text, "local");
 
@@ -307,6 +307,13 @@ private Q_SLOTS:
             << LLMError::providerUnavailable(
                    LLMProviderKind::ollama,
                    "The model “some-model” isn't pulled yet. Run: ollama pull some-model. (model 'some-model' not found)");
+        // Ollama has no key: a 401 comes from a proxy that wants a user name and password.
+        QTest::newRow("user name or password refused")
+            << QByteArray("/e/api/chat") << HttpRoute::reply(401, R"({"error":"unauthorized"})")
+            << LLMError::providerUnavailable(LLMProviderKind::ollama,
+                                             "The server at http://127.0.0.1:{port}/e refused the user name or "
+                                             "password (HTTP 401). Give the right ones in the address in Settings "
+                                             "→ AI, Local server, as http://name:password@host:port.");
         QTest::newRow("server error stays")
             << QByteArray("/b/api/chat") << HttpRoute::reply(500, R"({"error":"boom"})")
             << LLMError::api(500, "boom");
@@ -328,10 +335,12 @@ private Q_SLOTS:
         server_.setRoute(path, route);
         const OllamaProvider provider(reachability_, scheduler_);
         const QString base = QString::fromLatin1(path.left(path.indexOf("/api/chat")));
-        const auto running = ask(provider, LLMCredentials{std::nullopt, server_.url(base)});
+        const QString address = server_.url(base).toString();
+        const auto running = ask(provider, LLMCredentials{std::nullopt, address});
         QVERIFY(running.wait());
-        QCOMPARE(running->error, error);
-        QVERIFY(reachability_.readiness(server_.url(base), QStringLiteral("some-model"))
+        QCOMPARE(running->error.value_or(LLMError::cancelled()).description(),
+                 error.description().replace("{port}", QString::number(server_.port())));
+        QVERIFY(reachability_.readiness(address, QStringLiteral("some-model"))
                 != OllamaReachability::Readiness::noServer);
     }
 
@@ -347,7 +356,7 @@ private Q_SLOTS:
         QUrl base = server_.url("");
         base.setPort(LoopbackHttpServer::closedPort());
         const OllamaProvider provider(reachability_, scheduler_);
-        const auto running = ask(provider, LLMCredentials{std::nullopt, base});
+        const auto running = ask(provider, LLMCredentials{std::nullopt, base.toString()});
         QVERIFY(running.wait());
         QVERIFY(running->error);
         QCOMPARE(running->error->kind(), LLMError::Case::providerUnavailable);
@@ -449,7 +458,7 @@ private Q_SLOTS:
         const auto running = provider == QLatin1String("Anthropic") ? ask(anthropic, withKey("sk-ant-secret"))
                              : provider == QLatin1String("OpenAI")
                                  ? ask(openAI, withKey("sk-secret"))
-                                 : ask(ollama, LLMCredentials{std::nullopt, server_.url("")});
+                                 : ask(ollama, LLMCredentials{std::nullopt, server_.url("").toString()});
         QVERIFY(running.wait());
         QVERIFY(running->error);
         QCOMPARE(running->error->status(), status);

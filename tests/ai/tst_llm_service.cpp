@@ -179,30 +179,36 @@ private Q_SLOTS:
         QCOMPARE(service_->credentials(Kind::appleOnDevice, settings), LLMCredentials::none());
     }
 
+    // The address as written goes to the provider, which libcurl reads;
+    // only an empty one is the default.
     void ollamaAddress_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QUrl>("address");
-        const QUrl fallback = OllamaReachability::defaultURL();
-        QTest::newRow("full") << "http://gpu-box:11434/" << QUrl("http://gpu-box:11434/");
-        QTest::newRow("https kept") << "https://gpu-box/ollama" << QUrl("https://gpu-box/ollama");
-        QTest::newRow("host and port") << "localhost:11434" << QUrl("http://localhost:11434");
-        QTest::newRow("host, port and path") << "gpu-box:11434/ollama" << QUrl("http://gpu-box:11434/ollama");
-        QTest::newRow("host alone") << "gpu-box" << QUrl("http://gpu-box");
-        QTest::newRow("empty") << "" << fallback;
-        QTest::newRow("space in host") << "http://exa mple" << fallback;
-        QTest::newRow("space, no scheme") << "exa mple:11434" << fallback;
-        // Kept as typed, so that it is refused by name rather than looked up as the host "unix".
-        QTest::newRow("another scheme, no slashes") << "unix:/run/ollama.sock" << QUrl("unix:/run/ollama.sock");
+        QTest::addColumn<QByteArray>("probed"); // empty: nothing is asked
+        QTest::newRow("full") << "http://gpu-box:11434/" << QByteArray("http://gpu-box:11434/api/tags");
+        QTest::newRow("https kept") << "https://gpu-box/ollama" << QByteArray("https://gpu-box/ollama/api/tags");
+        QTest::newRow("host and port") << "localhost:11434" << QByteArray("http://localhost:11434/api/tags");
+        QTest::newRow("host, port and path") << "gpu-box:11434/ollama"
+                                             << QByteArray("http://gpu-box:11434/ollama/api/tags");
+        QTest::newRow("host alone") << "gpu-box" << QByteArray("http://gpu-box/api/tags");
+        QTest::newRow("empty") << "" << QByteArray("http://localhost:11434/api/tags");
+        QTest::newRow("space in host") << "http://exa mple" << QByteArray();
+        QTest::newRow("space, no scheme") << "exa mple:11434" << QByteArray();
+        QTest::newRow("a port past 65535") << "http://127.0.0.1:99999" << QByteArray();
+        QTest::newRow("a password holding #") << "http://admin:p#ss@127.0.0.1:11434" << QByteArray();
+        QTest::newRow("another scheme, no slashes") << "unix:/run/ollama.sock" << QByteArray();
     }
 
     void ollamaAddress()
     {
         QFETCH(QString, typed);
-        QFETCH(QUrl, address);
+        QFETCH(QByteArray, probed);
         AISettings settings = settingsFor(Kind::ollama);
         settings.ollamaBaseURL = typed;
-        QCOMPARE(service_->credentials(Kind::ollama, settings).baseURL, address);
+        const QString base = service_->credentials(Kind::ollama, settings).baseURL.value_or("none");
+        QCOMPARE(base, typed.isEmpty() ? OllamaReachability::defaultURL() : typed);
+        const bool asked = OllamaReachability::isReadable(base) && OllamaReachability::speaksHttp(base);
+        QCOMPARE(asked ? OllamaReachability::appending(base, "api/tags") : QByteArray(), probed);
     }
 
     void theAnswerIsTrimmed()

@@ -61,7 +61,7 @@ private:
     FakeScheduler scheduler_;
     std::unique_ptr<OllamaReachability> reachability_;
 
-    bool probe(const QUrl &base, CancellationToken token = {})
+    bool probe(const QString &base, CancellationToken token = {})
     {
         const auto running = start(reachability_->probe(base, token));
         if (!running.wait())
@@ -70,20 +70,23 @@ private:
     }
 
     // How far the server is from answering for the model "b", and its status.
-    Readiness readiness(const QUrl &base) const { return reachability_->readiness(base, QStringLiteral("b")); }
-    LLMProviderStatus statusAt(const QUrl &base)
+    Readiness readiness(const QString &base) const { return reachability_->readiness(base, QStringLiteral("b")); }
+    LLMProviderStatus statusAt(const QString &base)
     {
         return OllamaProvider(*reachability_, scheduler_).status(LLMCredentials{std::nullopt, base},
                                                                  QStringLiteral("b"));
     }
+
+    // The server's address with `path`.
+    QString at(const QString &path) const { return server_.url(path).toString(); }
 
 private Q_SLOTS:
     void init() { reachability_ = std::make_unique<OllamaReachability>(scheduler_); }
 
     void beforeAnyProbeNothingIsKnown()
     {
-        QCOMPARE(readiness(server_.url("")), Readiness::unknown);
-        QCOMPARE(statusAt(server_.url("")),
+        QCOMPARE(readiness(at("")), Readiness::unknown);
+        QCOMPARE(statusAt(at("")),
                  LLMProviderStatus::unavailable("Not detected yet — open Settings → AI to check."));
     }
 
@@ -119,7 +122,7 @@ private Q_SLOTS:
         QFETCH(QVariant, models);
         QFETCH(bool, pulled);
         server_.setRoute("/api/tags", route);
-        const QUrl base = server_.url("");
+        const QString base = at("");
         QCOMPARE(probe(base), reachable);
         QCOMPARE(server_.requests("/api/tags").last().method, "GET");
         QTRY_VERIFY_WITH_TIMEOUT(server_.connections("/api/tags").last().closedAtMs.has_value(), 1000);
@@ -127,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(reachability_->models(base),
                  models.isValid() ? std::optional(models.toStringList()) : std::nullopt);
         const LLMProviderStatus expected = !reachable
-            ? LLMProviderStatus::unavailable("No server at " + base.toString()
+            ? LLMProviderStatus::unavailable("No server at " + base
                                              + ". Start Ollama and try again.")
             : pulled ? LLMProviderStatus::ready()
                      : LLMProviderStatus::unavailable(
@@ -157,10 +160,43 @@ private Q_SLOTS:
         refusedScheme("dict://%1", "dict://%1");
         refusedScheme("gopher://%1", "gopher://%1");
         refusedScheme("smb://%1", "smb://%1");
-        refusedScheme("unix:///run/ollama.sock", "unix:///run/ollama.sock");
+        // As libcurl reads it: the host "run".
+        refusedScheme("unix:///run/ollama.sock", "unix://run/ollama.sock");
         const QString refused = QStringLiteral("The certificate of https://%3 was refused: ");
         QTest::newRow("refused certificate") << "https://admin:hunter2@%3" << Readiness::certificateRefused << refused
                                              << refused;
+        // libcurl decides what the user info is, and an address it can't
+        // read is refused, never swapped for the default one.
+        QTest::newRow("password, one slash") << "http:/admin:hunter2@%1" << Readiness::ready << "" << "";
+        QTest::newRow("password, no scheme") << "admin:hunter2@%1" << Readiness::ready << "" << "";
+        const auto unreadable = [](const char *name, const char *address, const QString &shown) {
+            const QString why = "Tavelon can't read the Ollama address “" + shown + "”. Write it as http://host:port";
+            QTest::newRow(name) << address << Readiness::unreadable << why << why;
+        };
+        unreadable("password, two slashes, no scheme", "//admin:hunter2@%1", "%1");
+        unreadable("a port past 65535", "http://127.0.0.1:99999", "http://127.0.0.1:99999");
+        unreadable("a blank before the port", "http://127.0.0.1 :8080", "http://127.0.0.1 :8080");
+        unreadable("a password holding #", "http://admin:hun#ter2@%1", "http://%1");
+        unreadable("a password holding /", "http://admin:hun/ter2@%1", "http://%1");
+        unreadable("a password holding @", "http://admin:hun@ter2@%1", "http://%1");
+        unreadable("a password holding a blank", "http://admin:hun ter2@%1", "http://%1");
+        unreadable("a password of digits holding /", "http://admin:12/hunter2@%1", "http://%1");
+        unreadable("a password of digits holding #", "http://admin:12#hunter2@%1", "http://%1");
+        // The server answered, but not as Ollama does.
+        QTest::newRow("user name or password refused")
+            << "http://admin:hunter2@%1/login" << Readiness::loginRefused
+            << "The server at http://%1/login refused the user name or password (HTTP 401). Give the right ones"
+            << "The server at http://%1/login refused the user name or password (HTTP 401).";
+        QTest::newRow("a redirect loop")
+            << "http://%1/loop" << Readiness::redirectRefused
+            << "The server at http://%1/loop didn't give Ollama's answer. Request failed (HTTP 308). It redirected "
+               "more than 10 times, last to “http://%1/loop/api/tags”."
+            << "It redirected more than 10 times, last to “http://%1/loop/api/chat”.";
+        QTest::newRow("a redirect to nowhere")
+            << "http://%1/nowhere" << Readiness::redirectRefused
+            << "The server at http://%1/nowhere didn't give Ollama's answer. Request failed (HTTP 307). It "
+               "redirected without saying where to."
+            << "It redirected without saying where to.";
     }
 
     void statusAndCompletionNameWhatStandsInTheWay()
@@ -171,6 +207,11 @@ private Q_SLOTS:
         QFETCH(QString, completion);
         server_.setRoute("/api/tags", HttpRoute::reply(200, R"({"models":[{"name":"b"}]})"));
         server_.setRoute("/api/chat", HttpRoute::reply(200, R"({"message":{"content":"hi"}})"));
+        for (const QByteArray path : {"/api/tags", "/api/chat"}) {
+            server_.setRoute("/login" + path, HttpRoute::reply(401, R"({"error":"unauthorized"})"));
+            server_.setRoute("/loop" + path, HttpRoute::redirect(308, "/loop" + path));
+            server_.setRoute("/nowhere" + path, HttpRoute::redirect(307, ""));
+        }
         const SelfSignedServer tls;
         const auto authority = [](quint16 port) { return QStringLiteral("127.0.0.1:%1").arg(port); };
         const QString closed = authority(LoopbackHttpServer::closedPort());
@@ -181,7 +222,7 @@ private Q_SLOTS:
             const QString wanted = filled(start);
             return text.left(wanted.size()) == wanted;
         };
-        const QUrl base(filled(address));
+        const QString base = filled(address);
         const qsizetype asked = server_.requests().size();
 
         probe(base);
@@ -200,15 +241,20 @@ private Q_SLOTS:
         QVERIFY(!(shown.text + failure).contains(QLatin1String("hunter2")));
 
         const QList<HttpRecordedRequest> requests = server_.requests().mid(asked);
-        QCOMPARE(requests.size(), found == Readiness::ready ? 2 : 0);
-        for (const HttpRecordedRequest &sent : requests)
-            QCOMPARE(sent.header("authorization"), "Basic " + QByteArray("admin:hunter2").toBase64());
+        const bool answered = found == Readiness::ready || found == Readiness::loginRefused
+                              || found == Readiness::redirectRefused;
+        QCOMPARE(requests.isEmpty(), !answered);
+        QVERIFY(requests.size() <= 2 || found == Readiness::redirectRefused);
+        for (const HttpRecordedRequest &sent : requests) {
+            if (address.contains(QLatin1String("hunter2")))
+                QCOMPARE(sent.header("authorization"), "Basic " + QByteArray("admin:hunter2").toBase64());
+        }
     }
 
     void aHangingServerIsGivenUpAfterOneAndAHalfSeconds()
     {
         server_.setRoute("/hung/api/tags", HttpRoute::hanging());
-        const QUrl base = server_.url("/hung/");
+        const QString base = at("/hung/");
         const auto running = start(reachability_->probe(base));
         QTRY_COMPARE(server_.requests("/hung/api/tags").size(), 1);
         scheduler_.advance(1.49);
@@ -223,7 +269,7 @@ private Q_SLOTS:
     void resultsGoStaleAfterThirtySeconds()
     {
         server_.setRoute("/api/tags", HttpRoute::reply(200, R"({"models":[]})"));
-        const QUrl base = server_.url("");
+        const QString base = at("");
         QVERIFY(probe(base));
         scheduler_.advance(29);
         QCOMPARE(readiness(base), Readiness::notPulled);
@@ -237,27 +283,27 @@ private Q_SLOTS:
     void addressesDifferingByATrailingSlashAreDifferentKeys()
     {
         server_.setRoute("/x/api/tags", HttpRoute::reply(200, "{}"));
-        QVERIFY(probe(server_.url("/x/")));
-        QCOMPARE(readiness(server_.url("/x/")), Readiness::ready);
-        QCOMPARE(readiness(server_.url("/x")), Readiness::unknown);
+        QVERIFY(probe(at("/x/")));
+        QCOMPARE(readiness(at("/x/")), Readiness::ready);
+        QCOMPARE(readiness(at("/x")), Readiness::unknown);
     }
 
     void aCancelledProbeRecordsNothing()
     {
         server_.setRoute("/api/tags", HttpRoute::hanging());
         CancellationToken token;
-        const auto running = start(reachability_->probe(server_.url(""), token));
+        const auto running = start(reachability_->probe(at(""), token));
         token.cancel();
         QVERIFY(running.wait());
         QCOMPARE(*running->value, false);
-        QCOMPARE(readiness(server_.url("")), Readiness::unknown);
+        QCOMPARE(readiness(at("")), Readiness::unknown);
     }
 
     // The cache goes with the process's services, maybe before its probe answers.
     void aProbeOutlivingItsCacheEndsWithoutIt()
     {
         server_.setRoute("/gone/api/tags", HttpRoute::hanging());
-        const auto running = start(reachability_->probe(server_.url("/gone/")));
+        const auto running = start(reachability_->probe(at("/gone/")));
         QTRY_COMPARE(server_.requests("/gone/api/tags").size(), 1);
         reachability_.reset();
         QVERIFY(running.wait());
@@ -272,18 +318,20 @@ private Q_SLOTS:
         QTest::newRow("root") << "http://localhost:11434/" << "http://localhost:11434/api/tags";
         QTest::newRow("path") << "http://h/ollama" << "http://h/ollama/api/tags";
         QTest::newRow("path and slash") << "http://h/ollama/" << "http://h/ollama/api/tags";
+        QTest::newRow("IPv6 zone") << "http://[fe80::1%25eth0]:11434" << "http://[fe80::1%25eth0]:11434/api/tags";
+        QTest::newRow("query") << "http://h/ollama?k=v" << "http://h/ollama/api/tags?k=v";
     }
 
     void pathsAreAppendedAfterTheBasePath()
     {
         QFETCH(QString, base);
         QFETCH(QString, joined);
-        QCOMPARE(OllamaReachability::appending(QUrl(base), "api/tags").toString(), joined);
+        QCOMPARE(OllamaReachability::appending(base, "api/tags"), joined.toUtf8());
     }
 
     void theDefaultAddressIsTheLocalServer()
     {
-        QCOMPARE(OllamaReachability::defaultURL().toString(), "http://localhost:11434");
+        QCOMPARE(OllamaReachability::defaultURL(), "http://localhost:11434");
     }
 };
 
