@@ -92,6 +92,8 @@ private Q_SLOTS:
         XdgDesktopOpener desktop({dir.filePath(QStringLiteral("no-such-opener"))});
         QCOMPARE(failureOf([&] { test::await(desktop.open(QUrl(QStringLiteral("https://example.org")))); }),
                  QStringLiteral("No application could open “https://example.org”."));
+        QCOMPARE(failureOf([&] { test::await(desktop.open(QUrl(QStringLiteral("https://me:secret@example.org/x")))); }),
+                 QStringLiteral("No application could open “https://example.org/x”."));
         QCOMPARE(failureOf([&] { test::await(desktop.open(QUrl::fromLocalFile(dir.path()))); }),
                  QStringLiteral("Opening a folder needs a file manager: install nautilus, thunar, pcmanfm or dolphin."));
     }
